@@ -19,7 +19,13 @@ TEST(LinkTargetTest, MailtoPrefixForAddressesWithAnAtSign) {
       {u"mailto:user@example.org", u"mailto:user@example.org"},
       {u"MAILTO:user@example.org", u"MAILTO:user@example.org"},
       {u"https://example.org/", u"https://example.org/"},
-      {u"https://example.org/@user", u"mailto:https://example.org/@user"},
+      // An '@' in a web address or behind a scheme does not make the target an address.
+      {u"https://example.org/@user", u"https://example.org/@user"},
+      {u"http://user:secret@example.org/", u"http://user:secret@example.org/"},
+      {u"ftp://user@example.org", u"ftp://user@example.org"},
+      {u"www.example.org/@user", u"www.example.org/@user"},
+      {u"news:group@example.org", u"news:group@example.org"},
+      {u"first.last+tag@example.org", u"mailto:first.last+tag@example.org"},
       {u"", u""},
   };
   for (const auto& c : cases) {
